@@ -5,6 +5,7 @@
 #include "listening/SpeechOnsets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -52,7 +53,8 @@ AnswerDecision AnswerDecision::decide(const Stretch& stretch, AnswerRecogniser& 
     AnswerDecision decision;
     decision.voice.confidence = 1;
     const long long size = (long long)(stretch.cleaned.size());
-    for (const SpeechOnsets::Utterance& utterance : SpeechOnsets::find(stretch.cleaned, stretch.echoLeft)) {
+    const std::array<long long, 2> splits = {stretch.from - stretch.first, stretch.to - stretch.first};
+    for (const SpeechOnsets::Utterance& utterance : SpeechOnsets::find(stretch.cleaned, stretch.echoLeft, splits)) {
         const long long onset = stretch.first + utterance.begin;
         if (onset < stretch.from || onset >= stretch.to)
             continue;

@@ -9,7 +9,8 @@
 class AnswerRecogniser;
 
 // What was said in one answer's window, from the cleaned recording around it: each utterance
-// whose onset falls in the window is heard on its own; the last sum said is the answer, two or
+// whose onset falls in the window is heard on its own (an utterance begun before the window,
+// or in it, ends where speech starts anew past the window's edge: that is the next answer); the last sum said is the answer, two or
 // more make a self-correction, and speech that is no sum is "something said". The latency runs
 // from the second digit heard to the onset of the first utterance that held a sum. An
 // utterance whose loudness follows what left the speakers just before is the program's own

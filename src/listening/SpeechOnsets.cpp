@@ -101,15 +101,19 @@ std::vector<double> floorOf(const std::vector<double>& e)
 }  // namespace
 
 std::vector<SpeechOnsets::Utterance> SpeechOnsets::find(std::span<const std::int16_t> mono,
-                                                        std::span<const float> echoLeft)
+                                                        std::span<const float> echoLeft, std::span<const long long> splits)
 {
     std::vector<float> x(mono.size());
     std::transform(mono.begin(), mono.end(), x.begin(), [](std::int16_t s) { return float(s) / 32768.0f; });
-    return find(std::span<const float>(x), echoLeft);
+    return find(std::span<const float>(x), echoLeft, splits);
 }
 
-std::vector<SpeechOnsets::Utterance> SpeechOnsets::find(std::span<const float> mono, std::span<const float> echoLeft)
+std::vector<SpeechOnsets::Utterance> SpeechOnsets::find(std::span<const float> mono, std::span<const float> echoLeft,
+                                                        std::span<const long long> splits)
 {
+    std::vector<long long> splitFrames;
+    for (const long long at : splits)
+        splitFrames.push_back(at * 1000 / kRate);
     const long long frames = (long long)mono.size() * 1000 / kRate;
     if (frames < kSmoothFrames)
         return {};
@@ -173,7 +177,11 @@ std::vector<SpeechOnsets::Utterance> SpeechOnsets::find(std::span<const float> m
         while (to < frames && detected[to])
             ++to;
         const bool isLong = to - k >= kMinRunMs;
-        if (!runs.empty() && k - runs.back().to <= kBridgeMs)
+        const bool across = !runs.empty() && std::any_of(splitFrames.begin(), splitFrames.end(), [&](long long at) {
+            return runs.back().from < at && at <= k;
+        });
+        const int bridge = across ? kClosureMs : kBridgeMs;
+        if (!runs.empty() && k - runs.back().to <= bridge)
             runs.back().to = to;
         else if (isLong)
             runs.push_back({k, to});

@@ -41,6 +41,7 @@ public:
     static constexpr int kGapFrames = 8;        // a weak fricative flickers under its rise
     static constexpr int kMinRunMs = 30;        // a shorter detection is a click, unless a release
     static constexpr int kBridgeMs = 300;       // a shorter pause stays inside one utterance
+    static constexpr int kClosureMs = 120;      // the longest pause inside a word (a stop's closure)
     static constexpr double kEchoMarginDb = 6;  // the echo left may be louder than estimated
 
     struct Utterance {
@@ -52,6 +53,12 @@ public:
     // Samples at full scale 1. `echoLeft`, when given (one per sample), is the mean square of the
     // echo estimated to be left in each (see EchoRemover): it is added to both bands' floors,
     // kEchoMarginDb over it for the detection (the estimate is no bound).
-    static std::vector<Utterance> find(std::span<const float> mono, std::span<const float> echoLeft = {});
-    static std::vector<Utterance> find(std::span<const std::int16_t> mono, std::span<const float> echoLeft = {});
+    // `splits` (frames of `mono`) are where one answer's window gives way to the next. Speech
+    // that starts anew past one, after an utterance begun before it, is an utterance of its own
+    // unless the pause between is no longer than a word's own: a word may run on over the end of
+    // its window, a new word there is the next answer.
+    static std::vector<Utterance> find(std::span<const float> mono, std::span<const float> echoLeft = {},
+                                       std::span<const long long> splits = {});
+    static std::vector<Utterance> find(std::span<const std::int16_t> mono, std::span<const float> echoLeft = {},
+                                       std::span<const long long> splits = {});
 };

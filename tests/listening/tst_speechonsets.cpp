@@ -99,6 +99,10 @@ private slots:
         QTest::newRow("a click before a word moves not its onset") << 1 << QList<double>{1000};
         QTest::newRow("a pause of 150 ms inside an answer is bridged") << 2 << QList<double>{1000};
         QTest::newRow("answers 600 ms apart are two") << 3 << QList<double>{700, 1300};
+        // The next answer's window opens in the pause: what starts after is its answer.
+        QTest::newRow("the same pause across the next window is not") << 8 << QList<double>{1000, 1400};
+        QTest::newRow("nor a pause after a word run on into it") << 9 << QList<double>{1000, 1650};
+        QTest::newRow("a stop's closure there is") << 10 << QList<double>{1000};
         QTest::newRow("a stop's release after its word belongs to it") << 4 << QList<double>{1000};
         QTest::newRow("noise alone is none") << 5 << QList<double>{};
         // What lies under the echo the canceller may have left is no speech; over it, it is.
@@ -116,7 +120,10 @@ private slots:
         switch (scene) {
         case 0: addClick(x, ms(1000)); break;
         case 1: addClick(x, ms(800)), addVowel(x, ms(1000), 300); break;
-        case 2: addVowel(x, ms(1000), 250), addVowel(x, ms(1400), 250); break;
+        case 2:
+        case 8: addVowel(x, ms(1000), 250), addVowel(x, ms(1400), 250); break;
+        case 9: addVowel(x, ms(1000), 400), addVowel(x, ms(1650), 250); break;
+        case 10: addVowel(x, ms(1000), 400), addVowel(x, ms(1480), 250); break;
         case 3: addVowel(x, ms(700), 300), addVowel(x, ms(1300), 300); break;
         case 4:
             addVowel(x, ms(1000), 250), addFricative(x, ms(1330), 15, 0.12f, random);
@@ -129,7 +136,8 @@ private slots:
             break;
         }
         addNoise(x, random);
-        const auto found = SpeechOnsets::find(x, echo);
+        const std::vector<long long> splits = scene >= 8 ? std::vector<long long>{ms(1320)} : std::vector<long long>{};
+        const auto found = SpeechOnsets::find(x, echo, splits);
         QCOMPARE(qsizetype(found.size()), onsetsMs.size());
         for (std::size_t i = 0; i < found.size(); ++i)
             QVERIFY2(std::abs(toMs(found[i].begin) - onsetsMs[i]) <= 3, qPrintable(QString::number(toMs(found[i].begin))));
