@@ -9,17 +9,31 @@ namespace {
 
 // The preprocessor suppresses noise too; only its suppression of the echo is wanted.
 constexpr int kNoiseSuppressDb = -1;
-// The coupling is the ninth decile of the last 64 frames (about 0.7 s of digits at 512 samples):
-// the canceller leaves some sounds of a digit louder than others, and the examinee's answers,
-// which now and then overlap a digit's end, are a tenth of those frames at most.
-constexpr std::size_t kCouplings = 64;
+// The coupling of one sound (a digit) is the ninth decile of its first frames, up to a quarter
+// second (21 frames of 512 samples): the canceller leaves some sounds of a digit louder than
+// others, and an examinee, who answers a digit 300 ms or more after its start and often before
+// its end, is seldom heard in them. The coupling used is the median of the last five sounds': an
+// answer running on over the start of the next digit (a late one) makes that sound loud, and one
+// such sound must not lift the floor under every answer after it, nor hide the rest of the
+// answer spoken over it.
 constexpr double kCouplingQuantile = 0.9;
+constexpr std::size_t kSoundsKept = 5;
+constexpr std::size_t kJudgedFrames = 21;
 // The room's noise in the output: the lowest fifth of its last 256 frames (3 s at 512 samples)
 // where no echo can be.
 constexpr std::size_t kQuietFrames = 256;
 constexpr double kNoiseQuantile = 0.2;
 // A frame whose reference is under this (-70 dBFS) tells nothing of the coupling.
 constexpr double kSounding = 1e-7;
+
+// The `q` quantile of `values` (not empty), by the nearest rank at or above.
+double quantile(const std::deque<double>& values, double q)
+{
+    std::vector<double> sorted(values.begin(), values.end());
+    const std::size_t at = std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * q));
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(at), sorted.end());
+    return sorted[at];
+}
 
 }  // namespace
 
@@ -73,6 +87,7 @@ EchoRemover::Cleaned EchoRemover::finish()
     speex_echo_state_reset(echo_);
     referenceLevels_.clear();
     couplings_.clear();
+    soundCouplings_.clear();
     quiet_.clear();
     return out;
 }
@@ -111,12 +126,18 @@ float EchoRemover::echoLeftIn(std::span<const std::int16_t> reference, std::span
     const double recent = *std::max_element(referenceLevels_.begin(), referenceLevels_.end());
     const double out = meanSquare(cleaned);
     if (recent < kSounding) {
+        if (!couplings_.empty()) {  // the sound has ended: its coupling is kept
+            soundCouplings_.push_back(quantile(couplings_, kCouplingQuantile));
+            if (soundCouplings_.size() > kSoundsKept)
+                soundCouplings_.pop_front();
+            couplings_.clear();
+        }
         quiet_.push_back(out);
         if (quiet_.size() > kQuietFrames)
             quiet_.pop_front();
         return 0;
     }
-    if (now >= kSounding) {
+    if (now >= kSounding && couplings_.size() < kJudgedFrames) {
         // What the room's noise adds to the output is no echo.
         double noise = 0;
         if (!quiet_.empty()) {
@@ -126,16 +147,12 @@ float EchoRemover::echoLeftIn(std::span<const std::int16_t> reference, std::span
             noise = *at;
         }
         couplings_.push_back(std::max(out - noise, 0.0) / recent);
-        if (couplings_.size() > kCouplings)
-            couplings_.pop_front();
     }
-    // Until the canceller has been heard at work, all of the echo may be left.
-    double coupling = 1;
-    if (!couplings_.empty()) {
-        std::vector<double> sorted(couplings_.begin(), couplings_.end());
-        const std::size_t at = std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * kCouplingQuantile));
-        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(at), sorted.end());
-        coupling = sorted[at];
-    }
+    // Until the canceller has been heard at work, all of the echo may be left. Of an even count,
+    // the higher middle: the safe side.
+    std::deque<double> sounds = soundCouplings_;
+    if (!couplings_.empty())
+        sounds.push_back(quantile(couplings_, kCouplingQuantile));
+    const double coupling = sounds.empty() ? 1 : quantile(sounds, 0.5);
     return float(coupling * recent);
 }

@@ -73,6 +73,7 @@ private:
     SpeexPreprocessState_* preprocess_ = nullptr;
     std::vector<std::int16_t> microphone_, reference_;  // less than a frame waiting
     std::deque<double> referenceLevels_;  // the reference's mean square in the frames of the last tail
-    std::deque<double> couplings_;        // output over reference, in recent frames where it sounded
+    std::deque<double> couplings_;        // output over reference, in the frames of the sound now going
+    std::deque<double> soundCouplings_;   // the coupling of each of the last sounds
     std::deque<double> quiet_;            // the output's mean square in recent frames of no echo
 };

@@ -91,6 +91,29 @@ private slots:
         QVERIFY2(10 * std::log10(near / difference) >= 15, qPrintable(QString::number(10 * std::log10(near / difference))));
     }
 
+    // With headphones the microphone hears no digit, only the examinee, who now and then answers
+    // over one. That answer is no echo: the estimate of the echo left stays far under it, over
+    // the digit it is spoken over and over the next one, so that neither it nor the answer
+    // after is hidden.
+    void anAnswerOverADigitIsNoEcho()
+    {
+        Samples reference(5 * kRate, 0), microphone(5 * kRate, 0);
+        std::mt19937 random(5);
+        std::normal_distribution<float> white(0.0f, 3000.0f);
+        const std::size_t answerFrom = 3 * kRate - kRate / 4, answerTo = answerFrom + kRate * 3 / 4;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            if (i % kRate < kRate / 2)
+                reference[i] = std::int16_t(white(random));
+            if (i >= answerFrom && i < answerTo)
+                microphone[i] = std::int16_t(2000 * std::sin(2 * std::numbers::pi * 300 * double(i) / kRate));
+        }
+        EchoRemover remover;
+        const EchoRemover::Cleaned cleaned = remover.process(microphone, reference);
+        const double answer = energy(microphone, answerFrom, answerTo) / double(answerTo - answerFrom) / (32768.0 * 32768.0);
+        for (const std::size_t at : {3 * kRate + kRate / 5, 3 * kRate + kRate / 3, 4 * kRate + kRate / 4})
+            QVERIFY2(cleaned.echoLeft[at] < answer / 100, qPrintable(QString("%1 at %2").arg(cleaned.echoLeft[at]).arg(at)));
+    }
+
     // A tone that starts at one second starts there at 16 kHz too, and the length is kept.
     void downsamplingKeepsTime()
     {
