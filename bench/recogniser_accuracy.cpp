@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     SphinxRecogniser::Tuning tuned;
     const QStringList given = tuningOnly ? arguments.mid(arguments.indexOf("--tuning") + 1) : QStringList();
     for (const auto& [index, value] : {std::pair{0, &tuned.phoneWeight}, {1, &tuned.otherWeight}, {2, &tuned.marginAtHalf},
-             {3, &tuned.garbageWeight}})
+             {3, &tuned.garbageWeight}, {4, &tuned.floorBelowDb}, {5, &tuned.rejectBelow}})
         if (index < given.size())
             *value = given[index].toDouble();
     SphinxRecogniser::Tuning sumsAlone;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <utility>
 
@@ -88,10 +89,8 @@ void addPhoneLoop(Grammar& grammar, int from, int loop, double phoneWeight, doub
     grammar.add(loop + 1, 1, 1);
 }
 
-// Whether anything rises out of the recording's own floor: a voice or a cough does, silence and
-// steady noise do not (the decoder, given those, finds phones in them all the same). Levels of
-// 20 ms frames; the floor is the quietest tenth of them, the answer leaves a little before itself.
-bool soundRises(std::span<const std::int16_t> samples)
+// Levels (dB of the mean square) of 20 ms frames, loudest last.
+std::vector<double> sortedLevels(std::span<const std::int16_t> samples)
 {
     constexpr std::size_t kFrame = AnswerRecogniser::kRate / 50;
     std::vector<double> levels;
@@ -101,12 +100,48 @@ bool soundRises(std::span<const std::int16_t> samples)
             power += double(samples[i]) * samples[i];
         levels.push_back(10 * std::log10(power / kFrame + 1e-3));
     }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// Whether anything rises out of the recording's own floor: a voice or a cough does, silence and
+// steady noise do not (the decoder, given those, finds phones in them all the same). The floor
+// is the quietest tenth of the levels, the answer leaves a little before itself.
+bool soundRises(std::span<const std::int16_t> samples)
+{
+    const std::vector<double> levels = sortedLevels(samples);
     if (levels.size() < 5)
         return false;
-    std::sort(levels.begin(), levels.end());
     const double floor = levels[levels.size() / 10];
     const double loudest = levels[levels.size() - 2];  // not one click
     return loudest - floor >= kRiseDb && loudest >= kQuietestDb;
+}
+
+// The recording with a floor of pink noise `belowDb` under its loudest, where its own lies lower.
+// The model learnt from recordings with a floor; digital silence around a word, as a clean
+// input gives, throws it (measured: clean sums heard 121 of 153 without, 143 with, at 27 dB).
+std::vector<std::int16_t> withFloor(std::span<const std::int16_t> samples, double belowDb)
+{
+    std::vector<std::int16_t> floored(samples.begin(), samples.end());
+    const std::vector<double> levels = sortedLevels(samples);
+    if (belowDb <= 0 || levels.size() < 5)
+        return floored;
+    const double wanted = levels[levels.size() - 2] - belowDb, own = levels[levels.size() / 10];
+    if (own >= wanted)
+        return floored;
+    const double rms = std::sqrt(std::pow(10.0, wanted / 10) - std::pow(10.0, own / 10));
+    std::minstd_rand random(1);
+    std::normal_distribution<double> white(0, 1);
+    double b0 = 0, b1 = 0, b2 = 0;  // a pink filter (Kellet's economy one), gain about 1 at its RMS with 0.2
+    for (std::int16_t& sample : floored) {
+        const double w = white(random);
+        b0 = 0.99765 * b0 + w * 0.0990460;
+        b1 = 0.96300 * b1 + w * 0.2965164;
+        b2 = 0.57000 * b2 + w * 1.0526913;
+        const double pink = (b0 + b1 + b2 + w * 0.1848) * 0.2;
+        sample = std::int16_t(std::clamp(std::lround(sample + pink * rms), -32768L, 32767L));
+    }
+    return floored;
 }
 
 }  // namespace
@@ -221,15 +256,21 @@ SphinxRecogniser::Decoded SphinxRecogniser::decode(const char* search, std::span
     return decoded;
 }
 
+double SphinxRecogniser::marginOf(const Decoded& decoded, const Decoded& free)
+{
+    return double(decoded.score - free.score) / std::max(decoded.frames, 1);
+}
+
 // How sure `decoded` is, from how far below free phones it fits the recording, per frame.
 double SphinxRecogniser::confidenceOf(const Decoded& decoded, const Decoded& free) const
 {
-    const double margin = double(decoded.score - free.score) / std::max(decoded.frames, 1);
-    return 1 / (1 + std::exp(-(margin - m_tuning.marginAtHalf) / m_tuning.marginScale));
+    return 1 / (1 + std::exp(-(marginOf(decoded, free) - m_tuning.marginAtHalf) / m_tuning.marginScale));
 }
 
-AnswerRecogniser::Heard SphinxRecogniser::hear(std::span<const std::int16_t> samples)
+AnswerRecogniser::Heard SphinxRecogniser::hear(std::span<const std::int16_t> given)
 {
+    const std::vector<std::int16_t> floored = withFloor(given, m_tuning.floorBelowDb);
+    const std::span<const std::int16_t> samples = floored;
     Heard heard;
     if (m_tuning.rejects && !soundRises(samples)) {
         heard.confidence = 1;
@@ -255,7 +296,7 @@ AnswerRecogniser::Heard SphinxRecogniser::hear(std::span<const std::int16_t> sam
     const Decoded free = decode(kFreeSearch, samples);
     if (!sums.empty()) {
         const double confidence = confidenceOf(answer, free);
-        if (confidence >= 0.5) {
+        if (marginOf(answer, free) >= m_tuning.rejectBelow) {
             heard.sums = sums;
             heard.confidence = confidence;
             return heard;
