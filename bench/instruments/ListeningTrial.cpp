@@ -30,6 +30,8 @@ double processCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+const char* const kKindNames[] = {"right", "wrong", "nothing", "cough", "don't know", "self-correction"};
+
 template <class T>
 T* child(QWidget* in, const char* name) { return in->findChild<T*>(QLatin1String(name)); }
 
@@ -150,7 +152,8 @@ ListeningTrial::Score ListeningTrial::score(const Given& given, int paceMs, doub
         score.right += right ? 1 : 0;
         score.asPlanned += asPlanned ? 1 : 0;
         if (!asPlanned)
-            score.missed << QStringLiteral("%1 (%2 heard %3%4)").arg(item + 1).arg(int(answer.says)).arg(voice.heard.value_or(-1))
+            score.missed << QStringLiteral("%1 (%2 %3 at %4 ms, heard %5%6)").arg(item + 1).arg(kKindNames[int(answer.says)])
+                                .arg(expected.value_or(-1)).arg(answer.latencyMs).arg(voice.heard.value_or(-1))
                                 .arg(voice.flags().isEmpty() ? QString() : QStringLiteral(", ") + voice.flags());
         // Where nothing was said, nothing may be heard: the digits at the microphone are no answer.
         if (answer.says == Says::Nothing && (voice.heard || voice.somethingSaid))
