@@ -34,7 +34,7 @@ AnswerListener::AnswerListener(RecordSheet& sheet, const SteadyClock& clock, Sou
     poll_.setInterval(50);
     connect(&poll_, &QTimer::timeout, this, &AnswerListener::poll);
     connect(&sheet_, &RecordSheet::runUnderWay, this, [this] {
-        if (on_ && sheet_.shown() != taking_ && !takes_.count(sheet_.shown()))
+        if (on_ && recorder_ && !lost_ && sheet_.shown() != taking_ && !takes_.count(sheet_.shown()))
             startTake();
     });
     connect(&sheet_, &RecordSheet::cleared, this, [this] {
@@ -60,9 +60,10 @@ void AnswerListener::setOn(bool on)
     lost_ = false;
     on_ = on;
     if (!on) {
+        const bool inRun = taking_ >= 0;
         stopListening();
         judge_.quiet();
-        say({});
+        say(inRun ? QStringLiteral("Listen is off: the rest of this run is marked by keys alone.") : QString());
         return;
     }
     if (!recogniserAsked_)
@@ -126,9 +127,11 @@ void AnswerListener::startRecorder()
     else
         recorder_->stop();
     read_ = 0;
+    silent_ = false;
     lastSound_ = clock_.now();
     judge_.restart(lastSound_);
     if (!recorder_ || !recorder_->start(SoundRecorder::Source::Microphone)) {
+        recorder_.reset();  // nothing is polled, and no take is begun, without one
         say(QStringLiteral("No microphone could be opened: the answers are marked by keys alone."));
         return;
     }
@@ -187,6 +190,7 @@ void AnswerListener::judge(const std::vector<std::int16_t>& mono, SteadyTime now
     const MicrophoneJudge::Verdict verdict = judge_.judge(mono, now);
     emit levelChanged();
     using Verdict = MicrophoneJudge::Verdict;
+    silent_ = verdict == Verdict::Silent;
     if (verdict == Verdict::Clipped)
         say(QStringLiteral("The microphone is far too loud, its sound clipped: turn its level down."));
     else if (verdict == Verdict::Silent)
@@ -243,7 +247,8 @@ void AnswerListener::decideClosed()
                 return;
             const AnswerDecision decision = AnswerDecision::decide(stretch, *recogniser_);
             const auto deliver = [this, decision, answer, generation] {
-                if (generation != generation_)
+                // Nothing heard from a microphone that hears nothing tells nothing: left to the keys.
+                if (generation != generation_ || (silent_ && !decision.voice.heard && !decision.voice.somethingSaid))
                     return;
                 if (decision.onset >= 0)
                     onsets_[{answer.administration, answer.item}] = decision.onset;
@@ -287,13 +292,13 @@ void AnswerListener::say(const QString& state)
 
 QString AnswerListener::hearAgain(RecordSheet::Answer answer)
 {
+    const auto& all = sheet_.administrations();
+    if (answer.administration >= 0 && std::size_t(answer.administration) < all.size() && all[std::size_t(answer.administration)].running)
+        return QStringLiteral("Answers can be heard again while the run is paused or once it is over.");
     const auto take = takes_.find(answer.administration);
     const std::optional<RecordSheet::Window> window = sheet_.window(answer);
     if (take == takes_.end() || !window)
         return QStringLiteral("Answer %1 was not recorded: the program did not listen to it.").arg(answer.item + 1);
-    const SheetAdministration& given = sheet_.administrations()[std::size_t(answer.administration)];
-    if (given.running)
-        return QStringLiteral("Answers can be heard again while the run is paused or once it is over.");
     const auto onset = onsets_.find({answer.administration, answer.item});
     const long long from = std::max(0LL, (onset != onsets_.end() ? onset->second : take->second.frameAt(window->from))
                                               - framesOf(kBeforeOnset));

@@ -52,7 +52,11 @@ public:
     QString state() const override { return state_; }
     double levelDb() const override { return judge_.levelDb(); }
     QString hearAgain(RecordSheet::Answer answer) override;
-    bool hasRecording(int administration) const override { return takes_.count(administration) > 0; }
+    bool hasRecording(int administration) const override
+    {
+        const auto take = takes_.find(administration);
+        return take != takes_.end() && take->second.frames() > 0;
+    }
     bool saveRecording(int administration, const QString& path) const override;
 
     // Takes in what the microphone recorded since the last time, and decides the answers whose
@@ -88,6 +92,7 @@ private:
     MicrophoneJudge judge_;
     bool on_ = false;
     bool lost_ = false;                 // the microphone went: nothing more is taken from it
+    bool silent_ = false;               // the microphone has been judged silent, as it is now
     QString state_;
     std::map<int, AnswerTake> takes_;   // by administration
     int taking_ = -1;                   // the administration whose take grows; -1: none

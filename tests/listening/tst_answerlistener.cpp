@@ -1,12 +1,5 @@
-#include "FakePacingTimer.h"
-#include "FakeSoundOutput.h"
-#include "FakeSoundRecorder.h"
-#include "FakeSteadyClock.h"
-#include "ToneRecogniser.h"
-#include "listening/AnswerListener.h"
-#include "protocol/ItemSet.h"
+#include "ListenRig.h"
 #include "resources/ResourceBytes.h"
-#include "session/TestSession.h"
 #include "sound/WaveImage.h"
 
 #include <QTemporaryDir>
@@ -15,120 +8,6 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-constexpr int kRate = 44100;
-constexpr auto kHeardAfter = 250ms;
-
-// The practice given on fake timers, its digits going nowhere, and the microphone a recording
-// made beforehand of the tone voice (and, where asked, of the digits through a room). Time
-// runs from the timers' origin, where the recording starts; digit n is heard at
-// (n + 1) intervals + kHeardAfter.
-struct ListenRig {
-    FakeSoundOutput output, replay;
-    FakeSteadyClock clock;
-    TestSession session{output, [](QObject* parent) { return new FakePacingTimer(parent); }};
-    FakePacingTimer& timer = static_cast<FakePacingTimer&>(session.introductionTimer());
-    RecordSheet sheet{clock};
-    FakeSoundRecorder* recorder = nullptr;
-    ToneRecogniser* recogniser = nullptr;
-    QString recogniserProblem;
-    std::vector<float> microphone = std::vector<float>(std::size_t(40 * kRate), 0.0f);
-    AnswerListener listener{sheet, clock, replay,
-                            [this] {
-                                auto made = std::make_unique<FakeSoundRecorder>();
-                                recorder = made.get();
-                                return std::unique_ptr<SoundRecorder>(std::move(made));
-                            },
-                            [this](QString& problem) -> std::unique_ptr<AnswerRecogniser> {
-                                problem = recogniserProblem;
-                                if (!problem.isEmpty())
-                                    return nullptr;
-                                auto made = std::make_unique<ToneRecogniser>();
-                                recogniser = made.get();
-                                return made;
-                            },
-                            false};
-
-    ListenRig()
-    {
-        // A microphone's own hiss, 60 dB under full scale.
-        std::uint32_t noise = 7;
-        for (float& sample : microphone) {
-            noise = noise * 1664525 + 1013904223;
-            sample = float((double(noise >> 8) / (1 << 24) - 0.5) * 0.002);
-        }
-        clock.at = SteadyTime{};
-        output.heardAfter = kHeardAfter;
-        output.available = false;
-        sheet.follow(session);
-        session.engine().choosePractice();
-    }
-    SteadyTime heard(int digit) const { return SteadyTime(std::chrono::milliseconds(timer.interval() * (digit + 1))) + kHeardAfter; }
-    static long long frameOf(SteadyTime time) { return std::llround(std::chrono::duration<double>(time.time_since_epoch()).count() * kRate); }
-    // A tone of the sum `sum` from `onset`, `ms` long, with 5 ms ramps.
-    void say(int sum, SteadyTime onset, int ms = 400, double level = 0.3)
-    {
-        const long long from = frameOf(onset), n = ms * kRate / 1000, ramp = 5 * kRate / 1000;
-        for (long long i = 0; i < n; ++i) {
-            const double gain = std::min({1.0, double(i) / ramp, double(n - i) / ramp});
-            microphone[std::size_t(from + i)] += float(level * gain * std::sin(2 * M_PI * ToneRecogniser::frequencyOf(sum) * i / kRate));
-        }
-    }
-    void cough(SteadyTime onset)
-    {
-        std::uint32_t noise = 1;
-        for (long long i = 0; i < 200 * kRate / 1000; ++i) {
-            noise = noise * 1664525 + 1013904223;
-            microphone[std::size_t(frameOf(onset) + i)] += float((double(noise >> 8) / (1 << 24) - 0.5) * 0.5);
-        }
-    }
-    // The digits as they leave the speakers, 15 ms later through the room, at half their level,
-    // with a reflection 30 ms after that.
-    void digitsThroughARoom()
-    {
-        const std::span<const int> digits = digitsOf(ItemSet::Practice);
-        for (std::size_t n = 0; n < digits.size(); ++n) {
-            const QByteArray bytes = resourceBytes(QStringLiteral("WAVE"), digits[n]);
-            WaveImage image;
-            QVERIFY(WaveImage::parse(bytes.constData(), std::size_t(bytes.size()), image));
-            const long long at = frameOf(heard(int(n)) + 15ms);
-            for (std::size_t f = 0; f < image.frames; ++f) {
-                const float sample = float(image.samples[f * std::size_t(image.channels)]) / 32768.0f;
-                microphone[std::size_t(at) + f] += 0.5f * sample;
-                microphone[std::size_t(at) + f + 30 * kRate / 1000] += 0.15f * sample;
-            }
-        }
-    }
-    // The practice given and heard until `until`, 50 ms at a time (heard alone, where not `run`).
-    void give(SteadyTime until, bool run = true)
-    {
-        // The recorder gives what the microphone heard from its start on.
-        const std::size_t from = std::size_t(frameOf(recorderStarted));
-        QByteArray& sound = recorder->recording.sound;
-        sound.resize(qsizetype(microphone.size() - from) * 4);
-        auto* samples = reinterpret_cast<std::int16_t*>(sound.data());
-        for (std::size_t i = from; i < microphone.size(); ++i)
-            samples[2 * (i - from)] = samples[2 * (i - from) + 1] = std::int16_t(std::clamp(microphone[i], -1.0f, 1.0f) * 32767);
-        if (run)
-            session.engine().startOrPause();
-        for (; clock.at < until; clock.at += 50ms) {
-            while (session.engine().isRunning() && timer.dueTime() + std::chrono::milliseconds(timer.interval()) <= clock.at)
-                timer.tick();
-            if (recorder->running)
-                recorder->heardFrames = std::max(0LL, frameOf(clock.at - arrivesAfter) - frameOf(recorderStarted));
-            listener.poll();
-        }
-    }
-    const SheetAdministration& given() const { return sheet.administrations().back(); }
-    SteadyTime recorderStarted{};
-    // How long after its capture the sound reaches the program, unknown to it: a server that
-    // buffers its capture and tells nothing of it.
-    std::chrono::milliseconds arrivesAfter{0};
-};
-
-}  // namespace
 
 class tst_AnswerListener : public QObject {
     Q_OBJECT
@@ -285,6 +164,7 @@ private slots:
         again.listener.setOn(true);
         again.give(again.heard(3));
         again.listener.setOn(false);
+        QCOMPARE(again.listener.state(), QStringLiteral("Listen is off: the rest of this run is marked by keys alone."));
         again.listener.setOn(true);
         again.give(again.heard(5), false);
         QVERIFY2(again.listener.state().startsWith(QLatin1String("Listen was off during this run")), qPrintable(again.listener.state()));
@@ -304,6 +184,29 @@ private slots:
         QCOMPARE(gone.given().voice[0]->heard, sums[0]);
         QVERIFY(!gone.given().voice[5]);
         QVERIFY2(gone.listener.state().contains(QLatin1String("stopped sending sound during the run")), qPrintable(gone.listener.state()));
+
+        // A silent microphone hears nothing, which tells nothing: no answer is marked "none" by
+        // it. Asked to hear an answer again in the run, it says when it can, not that it did not listen.
+        ListenRig silent;
+        std::fill(silent.microphone.begin(), silent.microphone.end(), 0.0f);
+        silent.listener.setOn(true);
+        silent.give(silent.heard(8));
+        QCOMPARE(silent.listener.hearAgain({0, 5}), QStringLiteral("Answers can be heard again while the run is paused or once it is over."));
+        silent.give(silent.heard(11) + 3s);
+        QVERIFY(std::none_of(silent.given().voice.begin(), silent.given().voice.end(), [](const auto& voice) { return bool(voice); }));
+
+        // No microphone to be had: it says so, and goes on saying so; no recording is offered.
+        ListenRig unopened;
+        unopened.microphoneOpens = false;
+        unopened.listener.setOn(true);
+        unopened.session.engine().startOrPause();
+        for (; unopened.clock.at < unopened.heard(11) + 3s; unopened.clock.at += 50ms) {
+            while (unopened.session.engine().isRunning() && unopened.timer.dueTime() + std::chrono::milliseconds(unopened.timer.interval()) <= unopened.clock.at)
+                unopened.timer.tick();
+            unopened.listener.poll();
+        }
+        QCOMPARE(unopened.listener.state(), QStringLiteral("No microphone could be opened: the answers are marked by keys alone."));
+        QVERIFY(!unopened.listener.hasRecording(0));
 
         ListenRig none;
         none.recogniserProblem = QStringLiteral("The speech recogniser's model is not installed.");
